@@ -26,6 +26,8 @@ using namespace UiTestSupport;
 namespace {
 const QString kPorchSource = QStringLiteral("rtsp://service:porch71@192.168.1.71:554/cam/realmonitor");
 const QString kYardSource = QStringLiteral("rtsp://root:pass4k@192.168.1.72:554/axis-media");
+const QString kHallSource = QStringLiteral("rtsp://admin:12345@192.168.1.70:554/h264/ch1/main");
+const QString kHallViewerSource = QStringLiteral("rtsp://viewer:12345@192.168.1.70:554/h264/ch1/main");
 constexpr int kVideoMs = 30000;
 constexpr int kServerMs = 20000;
 
@@ -90,6 +92,10 @@ private:
     bool settled(const QString &objectName) const;
     bool settled(const std::function<QQuickItem *()> &find) const;
     bool clickItem(QQuickItem *target);
+    // Presses, moves in steps and releases the left button, as a hand drags.
+    void drag(const QPointF &from, const QPointF &to);
+    // The window point at a fraction of the picture a region editor shows.
+    QPointF pictureAt(QQuickItem *crop, double x, double y) const;
     void typeInto(const QString &fieldName, const QString &text);
     QAbstractItemModel *modelOf(const QString &tableName);
     int rowWith(QAbstractItemModel *model, const QByteArray &role, const QVariant &value) const;
@@ -140,6 +146,21 @@ bool TstDevicesScreens::clickItem(QQuickItem *target)
         return false;
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(target).toPoint());
     return true;
+}
+
+void TstDevicesScreens::drag(const QPointF &from, const QPointF &to)
+{
+    constexpr int steps = 8;
+    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(m_window, (from + (to - from) * step / steps).toPoint());
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+}
+
+QPointF TstDevicesScreens::pictureAt(QQuickItem *crop, double x, double y) const
+{
+    const QRectF picture = crop->property("picture").toRectF();
+    return crop->mapToScene(picture.topLeft() + QPointF(x * picture.width(), y * picture.height()));
 }
 
 void TstDevicesScreens::typeInto(const QString &fieldName, const QString &text)
@@ -390,6 +411,9 @@ void TstDevicesScreens::detectionModuleSwitchesAndKeepsItsState()
 
 void TstDevicesScreens::moduleParameterIsStored()
 {
+    // A region that lies outside the picture, as a broken server could hand it out.
+    QVERIFY(m_database->storeModuleParams(m_porchId, "cvObjectDetection",
+                                          {{"region", QJsonObject{{"x", 5}, {"y", "top"}, {"width", -1}, {"height", 1e300}}}}));
     // The editor is still open on the detection tab.
     QVERIFY(settled("detectorParams_cvObjectDetection"));
     QVERIFY(click(m_window, "detectorParams_cvObjectDetection"));
@@ -403,10 +427,43 @@ void TstDevicesScreens::moduleParameterIsStored()
         QTest::keyClick(m_window, Qt::Key_Up);
     QTRY_COMPARE(threshold->property("value").toInt(), 55);
     saveScreenshot(m_window, "device_editor_module_params");
+
+    // The region is dragged over the device's live picture; the broken one is not used.
+    QVERIFY(shown("moduleParam_region"));
+    QVERIFY(shown("moduleParamRegionWarning_region"));
+    QCOMPARE(shownText(item(m_window, "moduleParamRegionText_region")),
+             QStringLiteral("Left 0%, top 0%, width 100%, height 100%"));
+    QVERIFY(settled("moduleParam_region"));
+    QQuickItem *crop = item(m_window, "moduleParam_region");
+    QTRY_VERIFY_WITH_TIMEOUT(crop->property("showingPicture").toBool(), kVideoMs);
+    // Draw a region from (20 %, 30 %) to (70 %, 80 %), then move it by (+10 %, -10 %).
+    drag(pictureAt(crop, 0.2, 0.3), pictureAt(crop, 0.7, 0.8));
+    QTRY_COMPARE(shownText(item(m_window, "moduleParamRegionText_region")),
+                 QStringLiteral("Left 20%, top 30%, width 50%, height 50%"));
+    drag(pictureAt(crop, 0.45, 0.55), pictureAt(crop, 0.55, 0.45));
+    QTRY_COMPARE(shownText(item(m_window, "moduleParamRegionText_region")),
+                 QStringLiteral("Left 30%, top 20%, width 50%, height 50%"));
+    // Inside the frame the live picture shows through; outside it is dimmed.
+    const QRect inside = QRectF(pictureAt(crop, 0.35, 0.25), pictureAt(crop, 0.75, 0.65)).toRect();
+    QTRY_VERIFY_WITH_TIMEOUT(distinctColours(m_window->grabWindow().copy(inside)) > 50, kVideoMs);
+    saveScreenshot(m_window, "device_editor_region");
     QVERIFY(click(m_window, "moduleParamsAcceptButton"));
     QTRY_VERIFY_WITH_TIMEOUT(!shown("moduleParamsAcceptButton"), kServerMs);
     const QJsonObject params = m_database->moduleParams(m_porchId, "cvObjectDetection");
     QCOMPARE(params.value("threshold").toInt(), 55);
+    const QJsonObject region = params.value("region").toObject();
+    const double pixel = 2.0 / crop->property("picture").toRectF().width();
+    const std::pair<const char *, double> expected[] = {{"x", 0.3}, {"y", 0.2}, {"width", 0.5}, {"height", 0.5}};
+    for (const auto &[key, value] : expected)
+        QVERIFY2(qAbs(region.value(key).toDouble(-1) - value) <= pixel, key);
+    // Read back from the server, the region stands where it was left.
+    QVERIFY(click(m_window, "detectorParams_cvObjectDetection"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown("moduleParam_region"), kServerMs);
+    QTRY_COMPARE(shownText(item(m_window, "moduleParamRegionText_region")),
+                 QStringLiteral("Left 30%, top 20%, width 50%, height 50%"));
+    QVERIFY(!shown("moduleParamRegionWarning_region"));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!shown("moduleParamsAcceptButton"));
     QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY(!shown("deviceEditorFrameAcceptButton"));
 }
@@ -434,7 +491,32 @@ void TstDevicesScreens::rejectedSourceIsMarkedAndNotSent()
 
 void TstDevicesScreens::refusedAddShowsAddError()
 {
+    auto *settings = SpSingleton<LynClientBase::SettingsSimple>::sharedInstance().data();
     QFile trigger(m_standin.folder() + QStringLiteral("/refuse-next-add"));
+    // Without dialogs, the server's reason stands in the editor, which stays open.
+    settings->setValue("other", "useDialogOnError", "no");
+    QVERIFY(trigger.open(QIODevice::WriteOnly));
+    trigger.close();
+    QVERIFY(click(m_window, "devicesToolBarAddButton"));
+    QTRY_VERIFY(shown("deviceEditorFrameAcceptButton"));
+    typeInto("deviceNameEditField", QStringLiteral("Refused inline"));
+    typeInto("deviceSourceEditField", kYardSource);
+    QVERIFY(!shown("deviceEditorSaveError"));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shown("deviceEditorSaveError"), kServerMs);
+    QCOMPARE(shownText(item(m_window, "deviceEditorSaveError")), QStringLiteral("Failed to add: Adding is refused on request"));
+    QVERIFY(!trigger.exists());
+    QVERIFY(!shown("deviceEssentialsFormErrorDialogTitle"));
+    QVERIFY(shown("deviceEditorFrameAcceptButton"));
+    // In sight, not scrolled away below the form.
+    const auto sceneRect = [](QQuickItem *it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); };
+    QVERIFY(sceneRect(item(m_window, "deviceEditorFrame")).contains(sceneRect(item(m_window, "deviceEditorSaveError"))));
+    saveScreenshot(m_window, "device_editor_inline_error");
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!shown("deviceEditorFrameAcceptButton"));
+
+    // With dialogs, the same refusal is a dialog.
+    settings->setValue("other", "useDialogOnError", "yes");
     QVERIFY(trigger.open(QIODevice::WriteOnly));
     trigger.close();
     QVERIFY(click(m_window, "devicesToolBarAddButton"));
@@ -457,6 +539,7 @@ void TstDevicesScreens::refusedAddShowsAddError()
     QCOMPARE(shownText(item(m_window, "deviceEssentialsFormErrorDialogTitle")), QStringLiteral("Add error"));
     QCOMPARE(shownText(item(m_window, "deviceEssentialsFormErrorDialogText")), QStringLiteral("Failed to add"));
     QVERIFY(!trigger.exists());
+    QVERIFY(!shown("deviceEditorSaveError"));
     QVERIFY(click(m_window, "deviceEssentialsFormErrorDialogAcceptButton"));
     QTRY_VERIFY(!shown("deviceEssentialsFormErrorDialogAcceptButton"));
     QTest::keyClick(m_window, Qt::Key_Escape);
@@ -464,6 +547,7 @@ void TstDevicesScreens::refusedAddShowsAddError()
     QCOMPARE(deviceCount(), 5);
     const QString log = serverLog();
     QVERIFY(log.contains(QStringLiteral("Refused yard")));
+    QVERIFY(log.contains(QStringLiteral("Refused inline")));
     QVERIFY(!log.contains(QStringLiteral("Broken source")));
     QVERIFY(!log.contains(QStringLiteral("no address here")));
 }
@@ -507,7 +591,7 @@ void TstDevicesScreens::searchFindsCamerasAndSavesTheChecked()
     for (const QString &name : {"Front door", "Garden", "Garage", "Hall IPC-2MP", "Porch PTZ", "Yard 4K bullet"})
         QVERIFY2(rowWith(found, "deviceName", name) >= 0, qPrintable(name));
     // Address and login are taken apart from the source address.
-    const int yard = rowWith(found, "deviceName", "Yard 4K bullet");
+    int yard = rowWith(found, "deviceName", "Yard 4K bullet");
     QCOMPARE(valueAt(found, yard, "ip").toString(), QStringLiteral("192.168.1.72"));
     QCOMPARE(valueAt(found, yard, "login").toString(), QStringLiteral("root"));
     // Known cameras are not new and not checked; the three others are.
@@ -515,7 +599,41 @@ void TstDevicesScreens::searchFindsCamerasAndSavesTheChecked()
     QCOMPARE(valueAt(found, yard, "isAdd").toBool(), true);
     saveScreenshot(m_window, "device_search_table");
 
+    // A found camera is edited before it is saved: a double click opens it.
+    QTRY_VERIFY(rowItem("searchDeviceTable", "deviceName", "Hall IPC-2MP"));
+    QTest::mouseDClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                       centreOf(rowItem("searchDeviceTable", "deviceName", "Hall IPC-2MP")).toPoint());
+    QTRY_VERIFY(shown("searchDeviceEditorFrameAcceptButton"));
+    QCOMPARE(item(m_window, "searchDeviceNameEditField")->property("text").toString(), QStringLiteral("Hall IPC-2MP"));
+    // A password of digits only is read from the address as written.
+    QCOMPARE(item(m_window, "searchDeviceLoginEditField")->property("text").toString(), QStringLiteral("admin"));
+    QCOMPARE(item(m_window, "searchDevicePasswordEditField")->property("text").toString(), QStringLiteral("12345"));
+    typeInto("searchDeviceSourceEditField", QStringLiteral("no address here"));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY(shown("searchDeviceSourceError"));
+    QTRY_VERIFY(shown("searchDeviceFormErrorDialogAcceptButton"));
+    QVERIFY(click(m_window, "searchDeviceFormErrorDialogAcceptButton"));
+    QTRY_VERIFY(!shown("searchDeviceFormErrorDialogAcceptButton"));
+    QCOMPARE(valueAt(found, rowWith(found, "deviceName", "Hall IPC-2MP"), "source").toString(), kHallSource);
+    // The login and password follow the address, and the address follows them.
+    typeInto("searchDeviceSourceEditField", kHallSource);
+    QVERIFY(!shown("searchDeviceSourceError"));
+    QCOMPARE(item(m_window, "searchDeviceLoginEditField")->property("text").toString(), QStringLiteral("admin"));
+    typeInto("searchDeviceLoginEditField", QStringLiteral("viewer"));
+    QCOMPARE(item(m_window, "searchDeviceSourceEditField")->property("text").toString(), kHallViewerSource);
+    typeInto("searchDeviceNameEditField", QStringLiteral("Hall renamed"));
+    saveScreenshot(m_window, "device_search_editor");
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY(!shown("searchDeviceEditorFrameAcceptButton"));
+    const int hallRow = rowWith(found, "deviceName", "Hall renamed");
+    QVERIFY(hallRow >= 0);
+    QCOMPARE(valueAt(found, hallRow, "source").toString(), kHallViewerSource);
+    QCOMPARE(valueAt(found, hallRow, "login").toString(), QStringLiteral("viewer"));
+    QCOMPARE(valueAt(found, hallRow, "ip").toString(), QStringLiteral("192.168.1.70"));
+    QCOMPARE(valueAt(found, hallRow, "isAdd").toBool(), true);
+
     // Unchecked, the yard camera stays out.
+    yard = rowWith(found, "deviceName", "Yard 4K bullet");
     QQuickItem *rows = item(m_window, "searchDeviceTableViewInnerRows");
     QVERIFY(clickItem(under(rows, QStringLiteral("checkBox_%1").arg(yard))));
     QTRY_COMPARE(valueAt(found, yard, "isAdd").toBool(), false);
@@ -524,9 +642,11 @@ void TstDevicesScreens::searchFindsCamerasAndSavesTheChecked()
     QAbstractItemModel *devices = modelOf("deviceTable");
     QTRY_COMPARE_WITH_TIMEOUT(devices->rowCount(), 6, kServerMs);
     QTRY_COMPARE_WITH_TIMEOUT(deviceCount(), 6, kServerMs);
-    const QJsonObject hall = m_database->rowWhere("cam", "deviceName", "Hall IPC-2MP");
+    // The edited camera is saved as edited.
+    const QJsonObject hall = m_database->rowWhere("cam", "deviceName", "Hall renamed");
     const QJsonObject porch = m_database->rowWhere("cam", "deviceName", "Porch PTZ");
     QVERIFY(!hall.isEmpty());
+    QCOMPARE(hall.value("source").toString(), kHallViewerSource);
     QVERIFY(!porch.isEmpty());
     QVERIFY(m_database->rowWhere("cam", "deviceName", "Yard 4K bullet").isEmpty());
     // Tiles 4 and 5 are the free ones after the four demo devices.
